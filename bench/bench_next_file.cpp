@@ -5,7 +5,8 @@
 // it, as a listener presses, when the threads the press wakes have gone to
 // sleep and the processors idle (listen_ms 500). Beside it,
 // in the same run and the same folder, bare libmpv switching from the same
-// file to the same next one (loadfile to playback-restart). Counters:
+// file to the same next one (loadfile to playback-restart), after playing
+// the file before for as long. Counters:
 // ours_ms, bare_ms and ratio = ours / bare per switch, and the same of the
 // medians (ours_median_ms, bare_median_ms, median_ratio); handler_ms is the
 // part of ours_ms until the key handler returns.
@@ -68,7 +69,11 @@ void BM_KeyToNextFile(benchmark::State &state)
         const QByteArray moved = form.currentPath();
         const QByteArray next = source + "/" + list->itemName(index + 1);
 
+        // A listener hears the file for a while before the press; bare libmpv
+        // plays its file as long before it switches.
         auto timeOurs = [&] {
+            if (listenMs > 0)
+                bench::pause(listenMs);
             QKeyEvent key(QEvent::KeyPress, Qt::Key_1, Qt::KeypadModifier, QStringLiteral("1"));
             const Clock::time_point start = Clock::now();
             QCoreApplication::sendEvent(list, &key);
@@ -79,6 +84,8 @@ void BM_KeyToNextFile(benchmark::State &state)
         auto timeBare = [&] {
             bare.load(source + "/" + list->itemName(index));
             bare.waitForRestart();
+            if (listenMs > 0)
+                bench::pause(listenMs);
             const Clock::time_point start = Clock::now();
             bare.load(next);
             bare.waitForRestart();
@@ -116,9 +123,6 @@ void BM_KeyToNextFile(benchmark::State &state)
         while (workerthreads::pendingCount(workerthreads::Lane::Background) > 0
             || workerthreads::pendingCount(workerthreads::Lane::Normal) > 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
-        // A listener hears the file for a while before the next press.
-        if (listenMs > 0)
-            bench::pause(listenMs);
     }
     const double n = double(state.iterations());
     state.counters["ours_ms"] = oursTotal / n;
