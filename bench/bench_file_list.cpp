@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "PlayerHeap.h"
 #include "QtBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
@@ -150,6 +151,7 @@ int main(int argc, char **argv)
 {
     QTemporaryDir root;
     g_root = &root;
+    bench::openOneFileAsThePlayerDoes();
     const int result = runBenchmarksWithQt(argc, argv);
     g_root = nullptr;
     return result;

@@ -5,7 +5,9 @@
 // view's layout, its repaint) have run; the figure is the GUI thread's
 // processor time over that span (the same for every sort, long enough for
 // the re-read in either folder), so it holds on a busy machine too. The
-// player is a recording stand-in: only the window's own work is measured.
+// player is a recording stand-in: only the window's own work is measured
+// (libmpv opens one file first, which leaves the allocator as the
+// program's player leaves it).
 // Counters: small_ms and large_ms per sort, ratio = large / small, and
 // small_handler_ms and large_handler_ms, the part until the key handler
 // returned (the rest is the re-read's answer and the repaints). The run
@@ -15,6 +17,7 @@
 #include "support/RecordingBackend.h"
 #include "MainWindowBench.h"
 #include "Median.h"
+#include "PlayerHeap.h"
 #include "QtBenchmarkMain.h"
 
 #include <QDir>
@@ -164,5 +167,6 @@ BENCHMARK(BM_SortGuiGap)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillise
 
 int main(int argc, char **argv)
 {
+    bench::openOneFileAsThePlayerDoes();
     return runBenchmarksWithQt(argc, argv);
 }
