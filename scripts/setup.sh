@@ -9,7 +9,7 @@ packages=(
     # objdump, which orders the player module's libraries at build time
     binutils
     # libraries
-    qt6-base-dev libmpv-dev libfluidsynth-dev
+    qt6-base-dev libmpv-dev libfluidsynth-dev libfontconfig-dev
     # General MIDI soundfont behind /usr/share/sounds/sf2/default-GM.sf2
     timgm6mb-soundfont
     # Qt's own texts (standard dialogs) in Japanese

@@ -5,6 +5,7 @@
 #include "app/MainForm1.h"
 #include "app/SourcePlace.h"
 #include "platform/ExitDeadline.h"
+#include "platform/Fonts.h"
 #include "platform/QtTranslations.h"
 #include "player/MpvBackendLoader.h"
 
@@ -68,6 +69,8 @@ int main(int argc, char **argv)
         return commandline::kCannotStartStatus;
     }
 
+    // Read while Qt connects to the display and loads its plugins.
+    const fonts::ConfigurationPreload fontConfiguration;
     auto guard = std::make_unique<DisplayGuard>();
     QApplication app(argc, argv);
     guard.reset();

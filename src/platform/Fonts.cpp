@@ -1,5 +1,7 @@
 #include "platform/Fonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 namespace fonts {
 
 QStringList familiesFor(const QString &family)
@@ -23,6 +25,11 @@ QFont make(const QString &family, int pixelSize, bool bold, bool underline)
     font.setBold(bold);
     font.setUnderline(underline);
     return font;
+}
+
+ConfigurationPreload::ConfigurationPreload()
+    : m_thread([] { FcInit(); })
+{
 }
 
 } // namespace fonts
