@@ -28,8 +28,12 @@ constexpr int kSpinUs = 150;
 // all, for as long as the worker is seen on a processor at every look
 // kWorkingLookUs apart: a long read of a cached folder ends soon, while a
 // worker that waits for the disk or for a processor gets the processor
-// this thread would take.
-constexpr int kWorkingSpinUs = 2000;
+// this thread would take. A millisecond covers the reads that a sleep and a
+// wake-up would lengthen by much; a longer one, such as a folder of 10,000,
+// outlasts any spin, and looking for two milliseconds cost the waiting
+// thread that much processor time to save the tenth of a millisecond a
+// wake-up takes.
+constexpr int kWorkingSpinUs = 1000;
 constexpr int kWorkingLookUs = 40;
 
 // Nanoseconds on a processor by the thread whose clock this is; -1 when unknown.
